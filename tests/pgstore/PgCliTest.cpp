@@ -25,10 +25,11 @@ struct Finished {
     std::string errors;
 };
 
-// korvel-collect beside this test, through the shell: every argument single-quoted.
-Finished Collect(const std::vector<std::string>& args, const std::string& folder)
+// korvel-collect beside this test, through the shell: every argument single-quoted; `store` as
+// $KORVEL_STORE when given.
+Finished Collect(const std::vector<std::string>& args, const std::string& folder, const std::string& store = "")
 {
-    std::string line = "cd '" + folder + "' && '" +
+    std::string line = "cd '" + folder + "' && " + (store.empty() ? "" : "KORVEL_STORE='" + store + "' ") + "'" +
                        (fs::read_symlink("/proc/self/exe").parent_path() / "korvel-collect").string() + "'";
     for (const std::string& arg : args)
         line += " '" + arg + "'";
@@ -97,10 +98,19 @@ TEST_F(PgStoreTest, ConsoleReportsReadBothStoresAlike)
 TEST_F(PgStoreTest, AnUnreachableStoreIsExitOneAndNoFile)
 {
     test::StoreTempDir folder;
-    for (const char* report : {"--runs", "--changes"}) {
-        const Finished got =
-            Collect({report, "a.tmall.com", "--store", "postgresql://korvel:s3cret@127.0.0.1:1/korvel"}, folder.path);
-        EXPECT_EQ(got.status, 1) << report;
+    const std::string nowhere = "postgresql://korvel:s3cret@127.0.0.1:1/korvel";
+    struct Case {
+        std::vector<std::string> args;
+        std::string environment;  // $KORVEL_STORE
+    };
+    const Case cases[] = {
+        {{"--runs", "a.tmall.com", "--store", nowhere}, ""},
+        {{"--changes", "a.tmall.com", "--store", nowhere}, ""},
+        {{"--runs", "a.tmall.com"}, nowhere},
+    };
+    for (const Case& c : cases) {
+        const Finished got = Collect(c.args, folder.path, c.environment);
+        EXPECT_EQ(got.status, 1) << c.args[0] << " " << c.args.size();
         EXPECT_NE(got.errors.find("cannot connect"), std::string::npos) << got.errors;
         EXPECT_EQ(got.errors.find("s3cret"), std::string::npos) << got.errors;
     }
