@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "store/History.h"
 #include "store/StoreTempDir.h"
@@ -129,6 +128,19 @@ TEST(StoreFaults, AFullDiskIsNamedAndTheStoreStaysWhole)
     EXPECT_EQ(CheckWholeRuns(path), 1u);
 }
 
+// The window keeps SQLite: a database address meant for the shards is refused, not taken for a
+// file name (which made a folder named "postgresql:"), and its password is never repeated.
+TEST(StoreFaults, ADatabaseAddressIsNoFile)
+{
+    StoreTempDir dir;
+    const std::string uri = "postgresql://user:secret@127.0.0.1:1/db";
+    const auto recorded = RecordAt(uri, Sized(3));
+    ASSERT_FALSE(recorded.ok());
+    EXPECT_EQ(recorded.error().kind, StoreFailure::CannotOpen);
+    EXPECT_EQ(recorded.error().cause.find("secret"), std::string::npos);
+    EXPECT_FALSE(fs::exists("postgresql:"));
+}
+
 TEST(StoreFaults, ATruncatedFileIsCorrupt)
 {
     StoreTempDir dir;
@@ -192,18 +204,25 @@ TEST(StoreFaults, TwoWritersAtOnceBothSucceed)
     StoreTempDir dir;
     const std::string path = dir.file();
     ASSERT_TRUE(RecordAt(path, Sized(1)).ok());
-    auto writer = [&](int offset) {
-        return InChild([&] {
+    // Both writers are forked from this thread before either is waited for: a fork from a second
+    // thread could copy a lock the first held and hang the child.
+    auto start = [&](int offset) {
+        const pid_t child = ::fork();
+        if (child == 0) {
             for (int i = 0; i < 5; ++i) {
                 if (!RecordAt(path, Sized(2000, offset + i)).ok())
-                    return 1;
+                    ::_exit(1);
             }
-            return 0;
-        });
+            ::_exit(0);
+        }
+        return child;
     };
-    std::thread second([&] { EXPECT_EQ(writer(100), 0); });
-    EXPECT_EQ(writer(0), 0);
-    second.join();
+    const pid_t writers[] = {start(0), start(100)};
+    for (const pid_t writer : writers) {
+        int status = -1;
+        ::waitpid(writer, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
     EXPECT_EQ(CheckWholeRuns(path), 11u);
 }
 
