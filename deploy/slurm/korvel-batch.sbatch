@@ -18,7 +18,10 @@
 #   KORVEL_SHOPS          the shop list, one host per line, readable on every node (required)
 #   KORVEL_STORE_FILE     a file (mode 0600) holding the store's postgresql:// URI; or
 #   KORVEL_STORE          the URI itself (it then shows in the job's environment); with neither,
-#                         libpq's PG* variables and PGPASSFILE apply
+#                         libpq's PG* variables and PGPASSFILE apply. Either way the address
+#                         reaches korvel-collect through its environment, never its command line
+#                         (which any local user reads in /proc). Across a network, add
+#                         ?sslmode=verify-full so the server's certificate and name are checked.
 #   KORVEL_BATCH_ID       the batch's name, e.g. the day (default: named by the list's content)
 #   KORVEL_OUT            a shared folder for the per-shop CSV files (optional)
 #   KORVEL_DELAY          milliseconds between requests for the whole job (default 1000)
@@ -32,24 +35,24 @@
 #SBATCH --requeue
 #SBATCH --open-mode=append
 #SBATCH --output=korvel-batch-%A_%a.log
-set -u
+set -euo pipefail
 
 if [ -z "${KORVEL_SHOPS:-}" ]; then
   echo "korvel-batch: KORVEL_SHOPS (the shop list) is not set" >&2
   exit 2
 fi
-store=${KORVEL_STORE:-}
 if [ -n "${KORVEL_STORE_FILE:-}" ]; then
-  store=$(cat "$KORVEL_STORE_FILE") || exit 2
+  KORVEL_STORE=$(cat "$KORVEL_STORE_FILE") || exit 2
 fi
-[ -n "$store" ] || store=postgresql://
+# korvel-collect reads the store's address from KORVEL_STORE when --store is not given.
+export KORVEL_STORE=${KORVEL_STORE:-postgresql://}
 
-args=(--batch "$KORVEL_SHOPS" --shard auto --store "$store" --delay "${KORVEL_DELAY:-1000}")
+args=(--batch "$KORVEL_SHOPS" --shard auto --delay "${KORVEL_DELAY:-1000}")
 [ -z "${KORVEL_BATCH_ID:-}" ] || args+=(--batch-id "$KORVEL_BATCH_ID")
 [ -z "${KORVEL_OUT:-}" ] || args+=(--out "$KORVEL_OUT")
 
-"${KORVEL_COLLECT:-korvel-collect}" "${args[@]}"
-status=$?
+status=0
+"${KORVEL_COLLECT:-korvel-collect}" "${args[@]}" || status=$?
 # A blocked shard waits here before its requeue, so the marketplace is not asked again at once.
 if [ "$status" -eq 5 ]; then
   sleep "${KORVEL_BLOCKED_PAUSE:-600}"

@@ -103,16 +103,30 @@ TEST_F(PgStoreTest, AnUnreachableStoreIsExitOneAndNoFile)
         std::vector<std::string> args;
         std::string environment;  // $KORVEL_STORE
     };
+    // libpq quotes an address it cannot read, or its bad part; a password may also stand in the
+    // query, and a mistyped scheme makes the address a file name.
+    const std::string unreadable = "postgresql://korvel:s3cret%zz@127.0.0.1:1/korvel";
+    const std::string inQuery = "postgresql://korvel@127.0.0.1:1/korvel?password=s3cret&sslmode=disable";
+    const std::string mistyped = "postgresq://korvel:s3cret@127.0.0.1:1/korvel";
+    std::ofstream(folder.path + "/shops.txt") << "a.tmall.com\n";
     const Case cases[] = {
         {{"--runs", "a.tmall.com", "--store", nowhere}, ""},
         {{"--changes", "a.tmall.com", "--store", nowhere}, ""},
         {{"--runs", "a.tmall.com"}, nowhere},
+        {{"--runs", "a.tmall.com", "--store", unreadable}, ""},
+        {{"--runs", "a.tmall.com", "--store", inQuery}, ""},
+        {{"--batch", folder.path + "/shops.txt", "--store", unreadable}, ""},
+        {{"--batch", folder.path + "/shops.txt", "--store", inQuery}, ""},
+        {{"--batch", folder.path + "/shops.txt", "--store", mistyped}, ""},
+        {{"--batch", folder.path + "/shops.txt"}, nowhere},
     };
     for (const Case& c : cases) {
         const Finished got = Collect(c.args, folder.path, c.environment);
-        EXPECT_EQ(got.status, 1) << c.args[0] << " " << c.args.size();
-        EXPECT_NE(got.errors.find("cannot connect"), std::string::npos) << got.errors;
+        EXPECT_EQ(got.status, 1) << c.args[0] << " " << c.args.back();
         EXPECT_EQ(got.errors.find("s3cret"), std::string::npos) << got.errors;
+        if (c.args.back() != mistyped) {
+            EXPECT_NE(got.errors.find("127.0.0.1:1/korvel"), std::string::npos) << got.errors;
+        }
     }
     // Not taken for a file name: no folder of its name where the program ran.
     EXPECT_FALSE(fs::exists(folder.path + "/postgresql:"));

@@ -1,0 +1,28 @@
+#pragma once
+
+// An open file descriptor that closes itself, for the files opened with openat/O_NOFOLLOW.
+
+#include <unistd.h>
+
+#include <utility>
+
+namespace korvel {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+}  // namespace korvel
