@@ -17,7 +17,8 @@ TEST_F(PgStoreTest, RunsReadBackByteForByte)
     auto store = open();
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->beginBatch("day", {"a.tmall.com", "b.tmall.com"}, BatchStart::Continue).ok());
-    for (const CollectionRun& run : std::vector{SampleRun("a.tmall.com", RunEnd::Incomplete, 25), SampleRun("b.tmall.com", RunEnd::Failed, 0)}) {
+    for (const CollectionRun& run : std::vector{SampleRun("a.tmall.com", RunEnd::Incomplete, 25),
+                                                SampleRun("b.tmall.com", RunEnd::Failed, 0)}) {
         const auto id = store->recordInBatch("day", run, ShopOutcome::Incomplete);
         ASSERT_TRUE(id.ok()) << id.error().cause;
         const auto back = store->run(run.shopHost, id.value());
@@ -35,10 +36,12 @@ TEST_F(PgStoreTest, RunningAShardAgainChangesNoRowCount)
     auto store = open();
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->beginBatch("day", hosts, BatchStart::Continue).ok());
-    const auto a = store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 3), ShopOutcome::Complete);
+    const auto a =
+        store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 3), ShopOutcome::Complete);
     ASSERT_TRUE(a.ok());
     ASSERT_TRUE(store->markDelivered("day", "a.tmall.com").ok());
-    ASSERT_TRUE(store->recordInBatch("day", SampleRun("b.tmall.com", RunEnd::Failed, 0), ShopOutcome::Blocked).ok());
+    ASSERT_TRUE(
+        store->recordInBatch("day", SampleRun("b.tmall.com", RunEnd::Failed, 0), ShopOutcome::Blocked).ok());
     const long long before = rows();
     // The retried task: the same list, and a late second attempt at a recorded shop.
     store = open();
@@ -51,7 +54,10 @@ TEST_F(PgStoreTest, RunningAShardAgainChangesNoRowCount)
     EXPECT_EQ(states.value()[1].stage, ShopStage::Recorded);
     EXPECT_EQ(states.value()[1].outcome, ShopOutcome::Blocked);
     EXPECT_EQ(states.value()[2].stage, ShopStage::Pending);
-    EXPECT_EQ(store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 3), ShopOutcome::Complete).value(), a.value());
+    EXPECT_EQ(
+        store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 3), ShopOutcome::Complete)
+            .value(),
+        a.value());
     EXPECT_EQ(rows(), before);
 }
 
@@ -59,10 +65,18 @@ TEST_F(PgStoreTest, RetryFailedAndFreshTouchOnlyTheirShops)
 {
     auto store = open();
     ASSERT_TRUE(store);
-    ASSERT_TRUE(store->beginBatch("day", {"a.tmall.com", "b.tmall.com", "other.tmall.com"}, BatchStart::Continue).ok());
-    ASSERT_TRUE(store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 1), ShopOutcome::Complete).ok());
-    ASSERT_TRUE(store->recordInBatch("day", SampleRun("b.tmall.com", RunEnd::Incomplete, 1), ShopOutcome::Incomplete).ok());
-    ASSERT_TRUE(store->recordInBatch("day", SampleRun("other.tmall.com", RunEnd::Failed, 0), ShopOutcome::Failed).ok());
+    ASSERT_TRUE(
+        store->beginBatch("day", {"a.tmall.com", "b.tmall.com", "other.tmall.com"}, BatchStart::Continue)
+            .ok());
+    ASSERT_TRUE(
+        store->recordInBatch("day", SampleRun("a.tmall.com", RunEnd::Complete, 1), ShopOutcome::Complete)
+            .ok());
+    ASSERT_TRUE(
+        store->recordInBatch("day", SampleRun("b.tmall.com", RunEnd::Incomplete, 1), ShopOutcome::Incomplete)
+            .ok());
+    ASSERT_TRUE(
+        store->recordInBatch("day", SampleRun("other.tmall.com", RunEnd::Failed, 0), ShopOutcome::Failed)
+            .ok());
     auto states = store->beginBatch("day", {"a.tmall.com", "b.tmall.com"}, BatchStart::RetryFailed);
     ASSERT_TRUE(states.ok());
     EXPECT_EQ(states.value()[0].stage, ShopStage::Recorded);
@@ -101,7 +115,8 @@ TEST_F(PgStoreTest, RefusesWhatItCannotUse)
     // Nothing listens there; the password is not repeated.
     const auto unreachable = PgStore::Open("postgresql://korvel:s3cret@127.0.0.1:1/korvel", "9.9");
     ASSERT_FALSE(unreachable.ok());
-    EXPECT_NE(unreachable.error().cause.find("cannot connect"), std::string::npos) << unreachable.error().cause;
+    EXPECT_NE(unreachable.error().cause.find("cannot connect"), std::string::npos)
+        << unreachable.error().cause;
     EXPECT_EQ(unreachable.error().cause.find("s3cret"), std::string::npos) << unreachable.error().cause;
 }
 
