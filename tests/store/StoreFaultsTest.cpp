@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "store/DamagedRuns.h"
-#include "store/History.h"
+#include "store/SqliteStore.h"
 #include "store/StoreTempDir.h"
 #include "store/StoreTestSupport.h"
 
@@ -51,23 +51,23 @@ void Sql(const std::string& path, const char* sql)
     sqlite3_close(db);
 }
 
-StoreResult<Done> RecordAt(const std::string& path, const CollectionRun& run)
+StoreResult<std::int64_t> RecordAt(const std::string& path, const CollectionRun& run)
 {
-    auto history = History::Open(path);
-    return history.ok() ? history.value()->record(run, "3.8") : history.error();
+    auto history = OpenStore(path, "3.8");
+    return history.ok() ? history.value()->record(run) : history.error();
 }
 
 // Every recorded run reads back with as many products as it recorded; the number of runs.
 size_t CheckWholeRuns(const std::string& path)
 {
-    auto history = History::Open(path);
+    auto history = OpenStore(path, "3.8");
     EXPECT_TRUE(history.ok()) << (history.ok() ? "" : history.error().cause);
     if (!history.ok())
         return 0;
     const auto runs = history.value()->runs(Host);
     EXPECT_TRUE(runs.ok());
     for (const RunSummary& run : runs.value()) {
-        const auto products = history.value()->products(Host, run.number);
+        const auto products = ProductsOf(*history.value(), Host, run.number);
         EXPECT_TRUE(products.ok());
         EXPECT_EQ(products.value().size(), size_t(run.productCount)) << "run " << run.number;
     }
@@ -129,15 +129,18 @@ TEST(StoreFaults, AFullDiskIsNamedAndTheStoreStaysWhole)
     EXPECT_EQ(CheckWholeRuns(path), 1u);
 }
 
-// The window keeps SQLite: a database address meant for the shards is refused, not taken for a
-// file name (which made a folder named "postgresql:"), and its password is never repeated.
+// A database address is never taken for a file name (which made a folder named "postgresql:"):
+// the file store refuses it, the store opener connects to it, and neither repeats its password.
 TEST(StoreFaults, ADatabaseAddressIsNoFile)
 {
     StoreTempDir dir;
     const std::string uri = "postgresql://user:secret@127.0.0.1:1/db";
+    const auto asFile = store::SqliteStore::Open(uri, "3.8");
+    ASSERT_FALSE(asFile.ok());
+    EXPECT_EQ(asFile.error().kind, StoreFailure::CannotOpen);
+    EXPECT_EQ(asFile.error().cause.find("secret"), std::string::npos);
     const auto recorded = RecordAt(uri, Sized(3));
     ASSERT_FALSE(recorded.ok());
-    EXPECT_EQ(recorded.error().kind, StoreFailure::CannotOpen);
     EXPECT_EQ(recorded.error().cause.find("secret"), std::string::npos);
     EXPECT_FALSE(fs::exists("postgresql:"));
 }
@@ -148,13 +151,13 @@ TEST(StoreFaults, ATruncatedFileIsCorrupt)
     const std::string path = dir.file();
     ASSERT_TRUE(RecordAt(path, Sized(5000)).ok());
     fs::resize_file(path, fs::file_size(path) / 2);
-    auto history = History::Open(path);
+    auto history = OpenStore(path, "3.8");
     if (!history.ok()) {
         EXPECT_EQ(history.error().kind, StoreFailure::Corrupt);
         return;
     }
-    const auto products = history.value()->products(Host, 1);
-    const auto recorded = history.value()->record(Sized(5000, 1), "3.8");
+    const auto products = ProductsOf(*history.value(), Host, 1);
+    const auto recorded = history.value()->record(Sized(5000, 1));
     ASSERT_FALSE(products.ok() && recorded.ok());
     EXPECT_EQ((products.ok() ? recorded.error() : products.error()).kind, StoreFailure::Corrupt);
 }
@@ -237,15 +240,15 @@ TEST(StoreFaults, ADamagedRunIsReportedNotFatal)
         ASSERT_TRUE(RecordAt(path, Sized(5)).ok());
         ASSERT_TRUE(RecordAt(path, Sized(5, 1)).ok());
         Sql(path, damage.sqlite);
-        auto history = History::Open(path);
+        auto history = OpenStore(path, "3.8");
         ASSERT_TRUE(history.ok()) << damage.name;
         const auto changes = history.value()->changes(Host);
         ASSERT_FALSE(changes.ok()) << damage.name;
         EXPECT_EQ(changes.error().kind, StoreFailure::Corrupt) << damage.name;
-        const auto products = history.value()->products(Host, 2);
+        const auto products = ProductsOf(*history.value(), Host, 2);
         ASSERT_FALSE(products.ok()) << damage.name;
         EXPECT_EQ(products.error().kind, StoreFailure::Corrupt) << damage.name;
-        EXPECT_TRUE(history.value()->products(Host, 1).ok()) << damage.name;
+        EXPECT_TRUE(ProductsOf(*history.value(), Host, 1).ok()) << damage.name;
     }
 }
 
